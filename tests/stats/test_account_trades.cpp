@@ -34,9 +34,11 @@ TEST_F(AccountTradesTest, CellsReadAsTheDatabaseLayerReadsThem)
     f.db().executeStatement(QStringLiteral(
         "INSERT INTO t_sdelki (chet, OpenTime, Item, Profit, Swap, Taxes, comment) "
         "VALUES ('1', '2013.07.02 10:00', 'eurusd', 'abc', '0', '0', 'пробой')"));
+    f.db().executeStatement(QStringLiteral("INSERT INTO t_sdelki (chet, OpenTime, Profit, Commission) "
+                                           "VALUES ('1', '2013.07.03 10:00', '1', 1.25), ('1', '2013.07.04 10:00', '1', -0.75)"));
     f.db().executeStatement(QStringLiteral("INSERT INTO t_sdelki (chet, OpenTime, Profit) VALUES ('2', '2013.07.03', '1')"));
     const auto t = AccountTrades::read(f.db(), QStringLiteral("1"));
-    ASSERT_EQ(t->count(), 2);
+    ASSERT_EQ(t->count(), 4);
     struct Case {
         int row;
         Col column;
@@ -44,9 +46,11 @@ TEST_F(AccountTradesTest, CellsReadAsTheDatabaseLayerReadsThem)
         bool null;
     };
     const Case cases[] = {
-        {0, Col::Ticket, "501", false},       {0, Col::Commission, "-0,75", false}, {0, Col::Profit2, "12,5", false},
-        {0, Col::Comment, "пробой", false},    {0, Col::Nedobral, "4", false},       {1, Col::Ticket, "", true},
-        {1, Col::Commission, "0", false},     {1, Col::Nedobral, "0", false},       {1, Col::Profit, "abc", false},
+        {0, Col::Ticket, "501", false},       {0, Col::Commission, "-0,75", false}, {0, Col::Comment, "пробой", false},
+        {0, Col::Nedobral, "4", false},       {1, Col::Ticket, "", true},           {1, Col::Commission, "0", false},
+        {1, Col::Nedobral, "0", false},       {1, Col::Profit, "abc", false},       {3, Col::Commission, "-0,75", false},
+        // Profit2 is the profit order's key only; its text is not kept.
+        {0, Col::Profit2, "", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(t->text(c.row, c.column), c.text) << c.row << ' ' << c.column;
@@ -56,6 +60,7 @@ TEST_F(AccountTradesTest, CellsReadAsTheDatabaseLayerReadsThem)
     // A text repeated in a column is kept once.
     EXPECT_EQ(t->bytes(0, Col::Item).data(), t->bytes(1, Col::Item).data());
     EXPECT_EQ(t->bytes(0, Col::Comment).data(), t->bytes(1, Col::Comment).data());
+    EXPECT_EQ(t->bytes(0, Col::Commission).data(), t->bytes(3, Col::Commission).data());
     // The money is parsed once; a profit that does not read is flagged.
     const AccountTrades::Numbers& n = t->numbers();
     EXPECT_DOUBLE_EQ(n.net(0), 12.5 - 0.75 - 1);

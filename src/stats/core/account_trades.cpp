@@ -162,10 +162,29 @@ struct ColumnReader {
     int found = 0;
     // The text of the row before (a column never written, a run of the same
     // pair) and the number it was made from, found again without a look
-    // into the table.
+    // into the table; a short one with its bytes, compared without a look
+    // into the arena.
     quint32 last = kNull;
     quint64 lastNumber = 0;
     quint32 lastNumberAt = kNull;
+    static constexpr int kLastShort = 16;
+    int lastLength = -1; // -1: not kept here
+    char lastText[kLastShort] = {};
+    void setLast(quint32 at, QByteArrayView bytes)
+    {
+        last = at;
+        lastLength = bytes.size() <= kLastShort ? static_cast<int>(bytes.size()) : -1;
+        if (lastLength > 0)
+            std::memcpy(lastText, bytes.data(), static_cast<size_t>(lastLength));
+    }
+    // A REAL column's recent numbers with where their texts are, so that a
+    // number seen before (a commission of a few values) is not written out
+    // again: a small table by the number's bits.
+    struct NumberSlot {
+        quint64 bits = 0;
+        quint32 at = kNull;
+    };
+    std::vector<NumberSlot> numbers;
     // The arena position of a recent text with its hash, which tells most
     // other texts apart without a look into the arena (far back, out of
     // the cache), and a short text itself (the pair, the side, a size), so
@@ -388,7 +407,9 @@ public:
         }
         const int r = m_t.m_count++;
         for (int c = 0; c < AccountTrades::ColumnCount; ++c) {
-            const quint32 at = store(row, c);
+            // Profit2 is read as a number only (the profit order): no view
+            // shows its text.
+            const quint32 at = c == AccountTrades::Profit2 ? kNull : store(row, c);
             m_columns[c].at = at;
             keep(c, r, at);
         }
@@ -501,7 +522,10 @@ private:
         ColumnReader& column = m_columns[c];
         if (!column.shares)
             return append(c, bytes);
-        if (column.last != kNull && storedAt(column.last) == bytes) {
+        if (column.last != kNull
+            && (column.lastLength >= 0 ? column.lastLength == bytes.size()
+                        && (bytes.isEmpty() || std::memcmp(column.lastText, bytes.data(), static_cast<size_t>(bytes.size())) == 0)
+                                       : storedAt(column.last) == bytes)) {
             ++column.looked;
             ++column.found;
             return column.last;
@@ -515,7 +539,7 @@ private:
             || (bytes.size() > ColumnReader::Slot::kShort && slot.at != kNull && slot.hash == hash
                 && storedAt(slot.at) == bytes)) {
             ++column.found;
-            column.last = slot.at;
+            column.setLast(slot.at, bytes);
             return slot.at;
         }
         const quint32 at = append(c, bytes);
@@ -524,7 +548,7 @@ private:
         slot.length = static_cast<quint8>(std::min<qsizetype>(bytes.size(), 255));
         if (!bytes.isEmpty() && bytes.size() <= ColumnReader::Slot::kShort)
             std::memcpy(slot.text, bytes.data(), static_cast<size_t>(bytes.size()));
-        column.last = at;
+        column.setLast(at, bytes);
         if (column.looked == kTrialRows && column.found < kTrialRows / 4) {
             column.shares = false;
             column.recent = {};
@@ -556,8 +580,25 @@ private:
             const quint64 bits = std::bit_cast<quint64>(value);
             if (column.lastNumberAt != kNull && bits == column.lastNumber)
                 return column.lastNumberAt; // the same number, the same text
+            ColumnReader::NumberSlot* slot = nullptr;
+            if (column.shares) {
+                if (column.numbers.empty())
+                    column.numbers.resize(kSlots);
+                slot = &column.numbers[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+                if (slot->at != kNull && slot->bits == bits) {
+                    ++column.looked;
+                    ++column.found;
+                    column.lastNumber = bits;
+                    column.lastNumberAt = slot->at;
+                    return slot->at;
+                }
+            }
             char text[48];
             const quint32 at = stored(c, QByteArrayView(text, num::formatGeneralInto(value, text)));
+            if (slot && column.shares)
+                *slot = {bits, at};
+            else
+                column.numbers = {};
             column.lastNumber = bits;
             column.lastNumberAt = at;
             return at;

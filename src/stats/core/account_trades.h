@@ -86,7 +86,8 @@ public:
     const Numbers& numbers() const { return m_numbers; }
     // The cell as the database layer reads it as text, in its stored
     // Windows-1251 bytes: a whole number's digits, a REAL column's number
-    // (0 for NULL), a text as stored; a null view for a NULL text.
+    // (0 for NULL), a text as stored; a null view for a NULL text. Profit2
+    // is kept as the profit order's key only: its cells read null.
     QByteArrayView bytes(int row, Column column) const;
     // Texts that between them have every width the column's texts can have
     // in a font that draws a text as the sum of its characters and every
