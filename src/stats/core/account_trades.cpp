@@ -901,6 +901,27 @@ QByteArrayView AccountTrades::bytes(int row, Column column) const
     return QByteArrayView(p, length);
 }
 
+std::optional<QByteArrayView> AccountTrades::sameText(Column column) const
+{
+    std::optional<QByteArrayView> text;
+    const int own = m_parts.empty() ? m_count : m_parts.front().start;
+    if (own > 0) {
+        const Cells& cells = m_cells[column];
+        if (cells.varies)
+            return std::nullopt;
+        text = bytes(0, column);
+    }
+    for (const Part& part : m_parts) {
+        if (part.trades->count() == 0)
+            continue;
+        const std::optional<QByteArrayView> its = part.trades->sameText(column);
+        if (!its || (text && (its->isNull() != text->isNull() || *its != *text)))
+            return std::nullopt;
+        text = its;
+    }
+    return text;
+}
+
 void AccountTrades::forEachTextShape(Column column, const std::function<void(QByteArrayView)>& visit) const
 {
     const Cells& cells = m_cells[column];

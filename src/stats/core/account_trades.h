@@ -89,6 +89,10 @@ public:
     // (0 for NULL), a text as stored; a null view for a NULL text. Profit2
     // is kept as the profit order's key only: its cells read null.
     QByteArrayView bytes(int row, Column column) const;
+    // The text every row holds in the column (a null view for NULL), or
+    // nothing when the rows differ or there are none: an annotation never
+    // written is read once instead of row by row.
+    std::optional<QByteArrayView> sameText(Column column) const;
     // Texts that between them have every width the column's texts can have
     // in a font that draws a text as the sum of its characters and every
     // digit alike: each stored text that is not a number as it is, and for

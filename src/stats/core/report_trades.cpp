@@ -11,6 +11,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <cmath>
 #include <iterator>
@@ -189,15 +190,19 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
     m_sides.resize(static_cast<size_t>(rows));
     m_r.resize(static_cast<size_t>(rows));
 
-    // Each trade's own figures: its net, side, R and time of day.
-    auto figures = [&](int from, int to) {
-        using N = AccountTrades::Numbers;
+    // Each trade's own figures: its net, side, R and time of day, worked
+    // out in runs of rows taken in turn. What a run learns (the prices read,
+    // the day last worked out) serves the next run on its thread.
+    struct FigureState {
         ByStoredText<double> prices[3];
-        auto price = [](QByteArrayView bytes) { return readPrice(bytes).value_or(kNaN); };
         // Trades of one day follow each other: its number is worked out
         // once per run of them (the day of a valid date's first ten bytes).
         QByteArrayView lastDay;
         int lastDayNumber = kNoDay;
+    };
+    auto figures = [&](FigureState& state, int from, int to) {
+        using N = AccountTrades::Numbers;
+        auto price = [](QByteArrayView bytes) { return readPrice(bytes).value_or(kNaN); };
         for (int row = from; row < to; ++row) {
             const int d = at(row);
             const size_t i = static_cast<size_t>(row);
@@ -218,18 +223,18 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             }
             const TradeSide side = sideOf(t.bytes(d, A::Type));
             m_sides[i] = static_cast<quint8>(side);
-            const double open = prices[0].get(t.bytes(d, A::PriceOpen), price);
-            const double close = prices[1].get(t.bytes(d, A::PriceClose), price);
-            const double stop = prices[2].get(t.bytes(d, A::Sl), price);
+            const double open = state.prices[0].get(t.bytes(d, A::PriceOpen), price);
+            const double close = state.prices[1].get(t.bytes(d, A::PriceClose), price);
+            const double stop = state.prices[2].get(t.bytes(d, A::Sl), price);
             m_r[i] = rMultiple(side, open, close, stop).value_or(kNaN);
             const QByteArrayView time = t.bytes(d, A::OpenTime);
-            if (!lastDay.isEmpty() && time.size() >= 10 && time.first(10) == lastDay) {
-                m_days[i] = lastDayNumber;
+            if (!state.lastDay.isEmpty() && time.size() >= 10 && time.first(10) == state.lastDay) {
+                m_days[i] = state.lastDayNumber;
                 m_seconds[i] = secondOfDay(time);
             } else if (const auto day = tradeDayParts(time)) {
-                lastDayNumber = static_cast<int>(QDate((*day)[0], (*day)[1], (*day)[2]).toJulianDay());
-                lastDay = time.first(10);
-                m_days[i] = lastDayNumber;
+                state.lastDayNumber = static_cast<int>(QDate((*day)[0], (*day)[1], (*day)[2]).toJulianDay());
+                state.lastDay = time.first(10);
+                m_days[i] = state.lastDayNumber;
                 m_seconds[i] = secondOfDay(time);
             } else {
                 m_days[i] = kNoDay;
@@ -237,19 +242,34 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             }
         }
     };
-    // A large account's figures are worked out on a thread of their own
-    // while this one numbers the grouped texts, which must go in order.
+    std::atomic<int> nextRun{0};
+    auto figuresInRuns = [&] {
+        constexpr int kRun = 16384;
+        FigureState state;
+        for (int from = nextRun.fetch_add(kRun); from < rows; from = nextRun.fetch_add(kRun))
+            figures(state, from, std::min(rows, from + kRun));
+    };
+    // A large account's figures are started on a thread of their own while
+    // this one numbers the grouped texts, which must go in order, then
+    // takes the runs left.
     std::thread other;
     if (rows >= kThreadFrom)
-        other = std::thread(figures, 0, rows);
-    else
-        figures(0, rows);
+        other = std::thread(figuresInRuns);
 
-    // A text the digest keeps once is looked up once.
+    // A text the digest keeps once is looked up once. A column with the same
+    // text in every row (an annotation never written) is numbered at the
+    // first row, as it would be row by row, and given that number after.
+    constexpr int kVaries = std::numeric_limits<int>::min();
+    int fixed[ColumnCount];
+    std::fill(std::begin(fixed), std::end(fixed), kVaries);
     std::vector<ByStoredText<int>> indexes(ColumnCount);
     for (int row = 0; row < rows; ++row) {
         const int d = at(row);
         for (int c = 0; c < ColumnCount; ++c) {
+            if (row > 0 && fixed[c] != kVaries) {
+                m_categories.push_back(fixed[c]);
+                continue;
+            }
             const QByteArrayView bytes = t.bytes(d, kGrouped[c]);
             if (bytes.isNull()) {
                 m_categories.push_back(-1);
@@ -257,7 +277,12 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             }
             m_categories.push_back(indexes[static_cast<size_t>(c)].get(bytes, [&](QByteArrayView b) { return textIndex(c, b); }));
         }
+        if (row == 0) {
+            for (int c = 0; c < ColumnCount; ++c)
+                fixed[c] = t.sameText(kGrouped[c]) ? m_categories[static_cast<size_t>(c)] : kVaries;
+        }
     }
+    figuresInRuns();
     if (other.joinable())
         other.join();
 
