@@ -9,6 +9,7 @@
 #include "context/core/journal.h"
 #include "context/core/prompts.h"
 #include "db/core/sqlite_database.h"
+#include "stats/core/account_trades.h"
 #include "stats/core/breakdown.h"
 #include "stats/core/report_trades.h"
 #include "stats/core/trade_calendar.h"
@@ -148,8 +149,8 @@ public:
 };
 
 struct Page {
-    Page()
-        : journal(benchJournalFolder())
+    explicit Page(int trades = kBenchTrades)
+        : journal(benchJournalFolder(trades))
     {
         journal.openDatabase();
         journal.activeAccount = kAccount;
@@ -165,16 +166,34 @@ struct Page {
 };
 
 // The whole page through its widgets: a rebuild (the eight category
-// reports, the metrics beside the what-if, the calendar and the breakdowns).
+// reports, the metrics beside the what-if, the calendar and the breakdowns),
+// over the digest kept from the last reading or (kept:0) read from disk, as
+// after a change.
 void BM_ReportsPageRebuild(benchmark::State& state)
 {
-    Page p;
+    Page p(static_cast<int>(state.range(0)));
     p.page->setFilter(withoutMondays());
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (!state.range(1)) {
+            state.PauseTiming();
+            AccountTrades::forgetKept();
+            state.ResumeTiming();
+        }
         p.page->rebuild();
+    }
     p.page->setFilter(TradeFilter());
 }
-BENCHMARK(BM_ReportsPageRebuild)->Unit(benchmark::kMillisecond);
+void sizesKept(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"trades", "kept"});
+    for (const int n : {100000, 1000000}) {
+        if (n < 1000000 || benchMillionWanted()) {
+            b->Args({n, 0});
+            b->Args({n, 1});
+        }
+    }
+}
+BENCHMARK(BM_ReportsPageRebuild)->Apply(sizesKept)->Unit(benchmark::kMillisecond);
 
 // A change on the bar through the page: the figures, the calendar, the
 // breakdowns and the filter written to filters.json.

@@ -86,6 +86,11 @@ TEST(HistogramBins, BinsForTypicalResults)
     // 5000 it takes 125 at least: 200.
     EXPECT_EQ(histogramBins(many, 2000).width, 10);
     EXPECT_EQ(histogramBins(many, 40).width, 200);
+    // The quartiles lie between neighbours in sorted order, whatever order
+    // the results come in: of these eight at 1.75 and 22.5, so
+    // 2 * 20.75 / cbrt(8) is over 20: 25 (without the step between
+    // neighbours, 19 and 20).
+    EXPECT_EQ(histogramBins({40, 3, 20, 0, 30, 1, 10, 2}, 40).width, 25);
 }
 
 TEST(HistogramBins, ValuesOnAnEdgeCountAbove)

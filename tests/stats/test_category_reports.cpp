@@ -3,6 +3,7 @@
 #include "db/core/sqlite_database.h"
 #include "journal/core/reference_lists.h"
 #include "db/core/cash_store.h"
+#include "db/core/numbers.h"
 #include "stats/core/category_reports.h"
 #include "stats/core/report_trades.h"
 #include "stats/core/trading_metrics.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -306,6 +308,87 @@ TEST_F(CategoryReportsTest, MetricsWithoutLossesOrTrades)
         for (int r = 0; r < m.texts.rowCount(); ++r)
             values << m.texts.cellText(r, 1);
         EXPECT_EQ(values, c.values);
+    }
+}
+
+// An account large enough to be grouped on two threads: every report row
+// and the metrics are the sums of the trades taken one by one. The pair,
+// the side, the entry and the exit vary; the psychological error is the
+// same in every row and the market type never written.
+TEST_F(CategoryReportsTest, ALargeAccountIsTheSumOfItsTrades)
+{
+    constexpr int kTrades = 60000;
+    const char* const pairs[] = {"eurusd", "gbpusd", "usdjpy"};
+    const char* const entries[] = {"Пробой", "Отбой", "", nullptr};
+    const char* const exits[] = {"По цели", "По стопу"};
+    auto cents = [](int i) { return (i * 7919) % 20001 - 10000; };
+    journal->db().executeStatement(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO t_sdelki (chet, Ticket, OpenTime, Type, Item, Profit, taktika, Psixo, pravilo2, Nedobral) "
+                       "SELECT '1', 100000 + i, strftime('%Y.%m.%d %H:%M', '2013-01-01', '+' || (i / 500) || ' days', "
+                       "'+' || (i % 500) || ' minutes'), CASE WHEN i % 5 < 3 THEN 'buy' ELSE 'sell' END, "
+                       "CASE i % 3 WHEN 0 THEN 'eurusd' WHEN 1 THEN 'gbpusd' ELSE 'usdjpy' END, "
+                       "replace(printf('%.2f', ((i * 7919) % 20001 - 10000) / 100.0), '.', ','), "
+                       "CASE i % 4 WHEN 0 THEN 'Пробой' WHEN 1 THEN 'Отбой' WHEN 2 THEN '' END, 'Жадность', "
+                       "CASE i % 2 WHEN 0 THEN 'По цели' ELSE 'По стопу' END, i % 7 FROM n")
+            .arg(kTrades - 1));
+    setList(ListId::Enter, {"Пробой", "Отбой"});
+    setList(ListId::Psixo, {"Жадность"});
+    setList(ListId::Exit, {"По цели", "По стопу"});
+
+    struct Tally {
+        int total = 0, wins = 0, losses = 0;
+        qint64 winCents = 0, lossCents = 0, nedobral = 0;
+    };
+    std::map<QString, Tally> byPair, bySide, byEntry, byExit;
+    Tally all;
+    std::map<QDate, qint64> byMonth;
+    for (int i = 0; i < kTrades; ++i) {
+        const int c = cents(i);
+        for (Tally* t : {&byPair[pairs[i % 3]], &bySide[i % 5 < 3 ? "buy" : "sell"], &byExit[exits[i % 2]], &all,
+                         entries[i % 4] && *entries[i % 4] ? &byEntry[entries[i % 4]] : nullptr}) {
+            if (!t)
+                continue;
+            ++t->total;
+            t->wins += c > 0;
+            t->losses += c < 0;
+            (c > 0 ? t->winCents : t->lossCents) += c;
+            t->nedobral += i % 7;
+        }
+        const QDate day = QDate(2013, 1, 1).addDays(i / 500);
+        byMonth[QDate(day.year(), day.month(), 1)] += c;
+    }
+    auto expected = [](const std::vector<std::pair<QString, Tally>>& tallies, bool pointsLeft) {
+        std::vector<QStringList> rows;
+        for (const auto& [name, t] : tallies) {
+            rows.push_back({QString::number(rows.size() + 1), name, QString::number(t.total),
+                            num::formatFixed(100.0 * t.wins / t.total, 2) + u'%', QString::number(t.wins),
+                            num::money(t.winCents / 100.0), QString::number(t.losses), num::money(t.lossCents / 100.0),
+                            pointsLeft ? QString::number(t.nedobral) : num::money((t.winCents + t.lossCents) / 100.0)});
+        }
+        return rows;
+    };
+
+    const CategoryReports r = build();
+    EXPECT_EQ(rows(r[CategoryReportKind::Pairs].texts),
+              expected({{"eurusd", byPair["eurusd"]}, {"gbpusd", byPair["gbpusd"]}, {"usdjpy", byPair["usdjpy"]}}, false));
+    EXPECT_EQ(rows(r[CategoryReportKind::Direction].texts), expected({{"buy", bySide["buy"]}, {"sell", bySide["sell"]}}, false));
+    EXPECT_EQ(rows(r[CategoryReportKind::Entries].texts),
+              expected({{"Пробой", byEntry["Пробой"]}, {"Отбой", byEntry["Отбой"]}}, false));
+    EXPECT_EQ(rows(r[CategoryReportKind::PsychoErrors].texts), expected({{"Жадность", all}}, false));
+    EXPECT_EQ(rows(r[CategoryReportKind::Exits].texts),
+              expected({{"По цели", byExit["По цели"]}, {"По стопу", byExit["По стопу"]}}, true));
+    EXPECT_EQ(r[CategoryReportKind::MarketType].texts.rowCount(), 0);
+
+    const TradingMetrics m = metrics(QString());
+    EXPECT_EQ(m.values[metricrow::Trades], std::optional<double>(kTrades));
+    EXPECT_NEAR(m.values[metricrow::Net].value_or(0), (all.winCents + all.lossCents) / 100.0, 1e-6);
+    ASSERT_EQ(m.months.size(), byMonth.size());
+    size_t k = 0;
+    for (const auto& [month, sum] : byMonth) {
+        EXPECT_EQ(m.months[k].month, month);
+        EXPECT_NEAR(m.months[k].result, sum / 100.0, 1e-6) << month.toString().toStdString();
+        ++k;
     }
 }
 

@@ -11,13 +11,21 @@ constexpr double kCent = 0.01;
 // Far beyond any account, and exact to the cent in a double.
 constexpr double kLargest = 1e15;
 
-// The q-quantile of sorted values, between neighbours.
-double quantile(const std::vector<double>& sorted, double q)
+// The q-quantile of the values, between the neighbours it falls between in
+// their sorted order. The values are reordered: the neighbours are found
+// by selection, not by sorting them all (a million results: a few passes
+// instead of twenty).
+double quantile(std::vector<double>& values, double q)
 {
-    const double at = q * static_cast<double>(sorted.size() - 1);
+    const double at = q * static_cast<double>(values.size() - 1);
     const size_t below = static_cast<size_t>(std::floor(at));
-    const size_t above = std::min(below + 1, sorted.size() - 1);
-    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
+    const double low = values[below];
+    // The next in order is the least of those after it.
+    const double high = below + 1 < values.size()
+        ? *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end())
+        : low;
+    return low + (high - low) * (at - static_cast<double>(below));
 }
 
 // The smallest round step of at least `least`.
@@ -36,8 +44,8 @@ Histogram histogramBins(std::vector<double> values, int maxBins)
     Histogram h;
     if (values.empty())
         return h;
-    std::sort(values.begin(), values.end());
-    const double low = values.front(), high = values.back();
+    const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    const double low = *lowest, high = *highest;
     const double n = static_cast<double>(values.size());
 
     double width = 2 * (quantile(values, 0.75) - quantile(values, 0.25)) / std::cbrt(n);

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -84,30 +86,62 @@ constexpr std::array<Source, kReportCount> kSources = {{
     {CategoryReportKind::Exits, ReportTrades::Pravilo2, u"StringGrid_Erorr2", u"Отчет по выходам:", u"Тактика"},
 }};
 
-// Every trade into the group of its text in each of the eight columns, in
-// one pass. Empty texts are left out of the columns whose categories are
-// never empty; an empty symbol is a category of its own, a missing one none.
+// Trades from which the reports are grouped on two threads.
+constexpr int kThreadFrom = 50000;
+
+// Every trade into the group of its text in each of the eight columns. Empty
+// texts are left out of the columns whose categories are never empty; an
+// empty symbol is a category of its own, a missing one none. A large
+// account's reports are grouped half on a thread of their own: each report
+// is grouped by one thread, in the order of the rows, so that its sums are
+// the same.
 std::vector<Groups> groupTrades(const ReportTrades& trades)
 {
     std::vector<Groups> groups(kReportCount, Groups(trades.texts()));
-    for (int row = 0; row < trades.count(); ++row) {
-        const std::optional<double> profit = trades.profit(row);
-        for (int r = 0; r < kReportCount; ++r) {
-            const CategoryReportKind kind = kSources[r].kind;
-            const int text = trades.category(row, kSources[r].column);
-            if (text < 0 || (kind != CategoryReportKind::Pairs && trades.texts()[static_cast<size_t>(text)].empty()))
-                continue;
-            Groups::Group& g = groups[r].at(text);
-            if (!profit) {
-                if (g.badRow < 0)
-                    g.badRow = row;
-                continue;
+    std::vector<char> emptyText(trades.texts().size());
+    for (size_t i = 0; i < emptyText.size(); ++i)
+        emptyText[i] = trades.texts()[i].empty();
+    auto group = [&](int first, int step) {
+        for (int row = 0; row < trades.count(); ++row) {
+            const std::optional<double> profit = trades.profit(row);
+            for (int r = first; r < kReportCount; r += step) {
+                const CategoryReportKind kind = kSources[r].kind;
+                const int text = trades.category(row, kSources[r].column);
+                if (text < 0 || (kind != CategoryReportKind::Pairs && emptyText[static_cast<size_t>(text)]))
+                    continue;
+                Groups::Group& g = groups[r].at(text);
+                if (!profit) {
+                    if (g.badRow < 0)
+                        g.badRow = row;
+                    continue;
+                }
+                g.tally.add(*profit);
+                if (kind == CategoryReportKind::Exits)
+                    g.nedobral += trades.nedobral(row);
             }
-            g.tally.add(*profit);
-            if (kind == CategoryReportKind::Exits)
-                g.nedobral += trades.nedobral(row);
         }
+    };
+    if (trades.count() < kThreadFrom) {
+        group(0, 1);
+        return groups;
     }
+    std::exception_ptr failure;
+    std::thread other([&] {
+        try {
+            group(1, 2);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        group(0, 2);
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return groups;
 }
 

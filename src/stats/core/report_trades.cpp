@@ -170,6 +170,9 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
 {
     const AccountTrades& t = *m_digest;
     const AccountTrades::Numbers& numbers = t.numbers();
+    static_assert(kBadProfit == AccountTrades::Numbers::BadProfit);
+    m_profits = numbers.profit.data();
+    m_badMoney = numbers.bad.data();
     const int rows = t.count();
     // The rows in stored order (by id): the reports list categories and
     // name the first unreadable trade in the order the trades were copied.
@@ -349,14 +352,6 @@ QString ReportTrades::openTime(int row) const
     return cp1251::decode(t.data(), t.size());
 }
 
-std::optional<double> ReportTrades::profit(int row) const
-{
-    const int d = at(row);
-    const AccountTrades::Numbers& n = m_digest->numbers();
-    if (n.bad[d] & AccountTrades::Numbers::BadProfit)
-        return std::nullopt;
-    return n.profit[d];
-}
 
 QString ReportTrades::profitProblem(int row) const
 {
@@ -378,11 +373,6 @@ QString ReportTrades::moneyProblem() const
     return bad == 0 ? QString() : unreadableTradesText(netProblem(first), bad);
 }
 
-std::optional<double> ReportTrades::net(int row) const
-{
-    const double n = m_net[static_cast<size_t>(row)];
-    return std::isnan(n) ? std::nullopt : std::optional<double>(n);
-}
 
 QString ReportTrades::netProblem(int row) const
 {

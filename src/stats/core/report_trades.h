@@ -55,12 +55,16 @@ public:
 
     // The trade's profit, read with the decimal comma; nothing when the
     // stored text is not a number (an empty one included).
-    std::optional<double> profit(int row) const;
+    std::optional<double> profit(int row) const
+    {
+        const int d = at(row);
+        return m_badMoney[d] & kBadProfit ? std::nullopt : std::optional<double>(m_profits[d]);
+    }
     // Why the profit of a row does not read, in words for the trader.
     QString profitProblem(int row) const;
     // The trade's net result: profit, commission, taxes and swap; nothing
     // when one of them does not read (netProblem says which).
-    std::optional<double> net(int row) const;
+    std::optional<double> net(int row) const { return valueAt(m_net, static_cast<size_t>(row)); }
     QString netProblem(int row) const;
     // The trades of the whole account whose money does not read, the first
     // one named with their count; empty when every one reads. A filter
@@ -102,6 +106,11 @@ private:
     }
 
     std::shared_ptr<AccountTrades> m_digest;
+    // The digest's profits and the flags of its money that does not read
+    // (AccountTrades::Numbers), by its rows.
+    static constexpr quint8 kBadProfit = 1;
+    const double* m_profits = nullptr;
+    const quint8* m_badMoney = nullptr;
     // Per row, in buffers for many megabytes (large_pages.h).
     LargeVector<int> m_rows; // digest rows in stored order; empty when the digest has them so
     // Profit + commission + taxes + swap, NaN when one does not read.

@@ -142,6 +142,7 @@ TradingMetrics buildTradingMetrics(const ReportTrades& trades, const std::vector
     Curve curve;
     std::map<int, double> byMonth; // year * 12 + month - 1
     auto monthSum = byMonth.end();
+    int lastDay = ReportTrades::kNoDay, lastMonth = 0;
     int unreadable = 0;
     QString firstBad;
     // A deposit or a withdrawal moves the balance and its peak alike: it
@@ -197,11 +198,16 @@ TradingMetrics buildTradingMetrics(const ReportTrades& trades, const std::vector
         } else if (peak - balance > curve.maxDrawdown) {
             curve = {peak - balance, peak, peakRow, row};
         }
-        if (const auto day = tradeDayParts(trades.openTimeBytes(row))) {
-            // The trades come by time: mostly the month of the trade before.
-            const int month = (*day)[0] * 12 + (*day)[1] - 1;
-            if (monthSum == byMonth.end() || monthSum->first != month)
-                monthSum = byMonth.try_emplace(month, 0.0).first;
+        if (const int day = trades.openDay(row); day != ReportTrades::kNoDay) {
+            // The trades come by time: mostly the day, and the month, of the
+            // trade before.
+            if (day != lastDay) {
+                const QDate date = QDate::fromJulianDay(day);
+                lastDay = day;
+                lastMonth = date.year() * 12 + date.month() - 1;
+            }
+            if (monthSum == byMonth.end() || monthSum->first != lastMonth)
+                monthSum = byMonth.try_emplace(lastMonth, 0.0).first;
             monthSum->second += p;
         }
     }
