@@ -96,10 +96,11 @@ class ResultChartsTest : public ::testing::Test, protected Trades {};
 
 TEST_F(ResultChartsTest, DrawdownBelowTheRunningPeak)
 {
+    // The times in the stored forms the chart reads.
     trade("2013.05.10 09:00", "100");
-    trade("2013.05.11 09:00", "-40", -10); // net -50
-    trade("2013.05.12 09:00", "-100");
-    trade("2013.05.13 09:00", "200");
+    trade("2013.05.11 09:00:30", "-40", -10); // net -50
+    trade("2013.05.12", "-100");
+    trade("2013.05.13 9:05", "200");
     const ReportTrades trades(fx.db(), QStringLiteral("1"));
     const DrawdownCurve c = buildDrawdownCurve(trades, QStringLiteral("1000"), {});
     ASSERT_TRUE(c.complete()) << c.problem.toStdString();
@@ -110,8 +111,8 @@ TEST_F(ResultChartsTest, DrawdownBelowTheRunningPeak)
     EXPECT_DOUBLE_EQ(c.percent[2], 150.0 / 1100 * 100);
     EXPECT_EQ(c.deepest, 150);
     EXPECT_EQ(c.deepestIndex, 2);
-    EXPECT_EQ(c.times, (std::vector<double>{double(utc("2013.05.10 09:00:00")), double(utc("2013.05.11 09:00:00")),
-                                            double(utc("2013.05.12 09:00:00")), double(utc("2013.05.13 09:00:00"))}));
+    EXPECT_EQ(c.times, (std::vector<double>{double(utc("2013.05.10 09:00:00")), double(utc("2013.05.11 09:00:30")),
+                                            double(utc("2013.05.12 00:00:00")), double(utc("2013.05.13 09:05:00"))}));
 }
 
 TEST_F(ResultChartsTest, DeepestPointIsTheMetricsDrawdown)

@@ -7,6 +7,25 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr qint64 kJulianDayOfEpoch = 2440588; // 1970-01-01
+
+// The open time as tradeMsecs reads it. A time of the journal's own form
+// ("2013.05.21 10:15", with or without seconds) is taken from the day and
+// the second the reading worked out already, which are the same numbers;
+// any other form is parsed.
+std::optional<qint64> openMsecs(const ReportTrades& trades, int row, QByteArrayView openTime)
+{
+    const int day = trades.openDay(row), second = trades.openSecond(row);
+    if (day != ReportTrades::kNoDay && second != ReportTrades::kNoTime
+        && (openTime.size() == 16 || (openTime.size() == 19 && openTime[16] == ':')))
+        return (day - kJulianDayOfEpoch) * 86'400'000 + second * qint64(1000);
+    return tradeMsecs(openTime);
+}
+
+} // namespace
+
 DrawdownCurve buildDrawdownCurve(const ReportTrades& trades, const QString& initialBalance,
                                  const std::vector<CashMovement>& cash)
 {
@@ -51,7 +70,7 @@ DrawdownCurve buildDrawdownCurve(const ReportTrades& trades, const QString& init
             curve.deepestPercent = percent;
             curve.deepestIndex = static_cast<int>(curve.drawdown.size());
         }
-        const std::optional<qint64> time = tradeMsecs(openTime);
+        const std::optional<qint64> time = openMsecs(trades, row, openTime);
         curve.times.push_back(time ? static_cast<double>(*time) : NAN);
         curve.drawdown.push_back(down);
         curve.percent.push_back(percent);

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace {
 
 const QString kEntriesTip =
@@ -305,10 +307,14 @@ void ReportsPage::rebuild()
     try {
         trades = std::make_unique<ReportTrades>(m_journal.db(), m_journal.activeAccount);
         cash = CashStore(m_journal.db()).list(m_journal.activeAccount);
-        reports = buildCategoryReports(*trades, m_journal.lists);
+        // The reports are grouped on a thread of their own while this one
+        // draws the charts: a large account's page is ready sooner.
+        const ReportTrades& read = *trades;
+        auto grouped = std::async(std::launch::async, [&read, this] { return buildCategoryReports(read, m_journal.lists); });
         // The drawdown and the spread of results are of every trade, as the
         // "Все сделки" column.
         m_resultCharts->showTrades(*trades, m_journal.initialBalance, cash);
+        reports = grouped.get();
     } catch (const ESQLiteException& e) {
         // Nothing could be read: the grids keep what they showed.
         reportUpdateProblem(m_journal, m_prompts, e.message());
@@ -380,19 +386,28 @@ QString ReportsPage::showAnalytics()
     if (!m_trades)
         return QString();
     const TradeFilter filter = m_filterBar->filter();
+    const std::vector<CashMovement>& cash = m_cash;
+    // The figures of every trade on a thread of their own, while this one
+    // takes the filtered trades and their figures and breakdowns.
+    const ReportTrades& trades = *m_trades;
+    const QString initialBalance = m_journal.initialBalance;
+    auto ofAll = std::async(std::launch::async,
+                            [&trades, &initialBalance, &cash] { return buildTradingMetrics(trades, initialBalance, cash); });
     m_selected = selectTrades(*m_trades, filter);
+    const bool whatIf = !filter.isEmpty();
+    TradingMetrics filtered;
+    if (whatIf)
+        filtered = buildTradingMetrics(*m_trades, m_selected, initialBalance, cash);
+    Breakdown byHour = buildBreakdown(*m_trades, m_selected, BreakdownKey::Hour);
+    Breakdown byWeekday = buildBreakdown(*m_trades, m_selected, BreakdownKey::Weekday);
+    Breakdown byOther = buildBreakdown(*m_trades, m_selected, m_breakdowns->otherKey());
+    TradingMetrics all = ofAll.get();
     m_filterBar->setCounts(static_cast<int>(m_selected.size()), m_trades->count());
 
-    const std::vector<CashMovement>& cash = m_cash;
-    TradingMetrics all = buildTradingMetrics(*m_trades, m_journal.initialBalance, cash);
     // A trade whose money does not read is named whether the filter takes
     // it or not.
     Label_MetricsProblem->setText(all.problem);
     Label_MetricsProblem->setVisible(!all.complete());
-    const bool whatIf = !filter.isEmpty();
-    TradingMetrics filtered;
-    if (whatIf)
-        filtered = buildTradingMetrics(*m_trades, m_selected, m_journal.initialBalance, cash);
     const TradingMetrics& shown = whatIf ? filtered : all;
     const int monthsShown = Chart_Months->showMonths(shown.months);
     const int monthsAll = static_cast<int>(shown.months.size());
@@ -406,9 +421,7 @@ QString ReportsPage::showAnalytics()
     m_metricsModel->setTable(whatIf ? compareTradingMetrics(all, filtered) : std::move(all.texts));
     fitColumnWidths(StringGrid_Metrics);
 
-    m_breakdowns->showBreakdowns(buildBreakdown(*m_trades, m_selected, BreakdownKey::Hour),
-                                 buildBreakdown(*m_trades, m_selected, BreakdownKey::Weekday),
-                                 buildBreakdown(*m_trades, m_selected, m_breakdowns->otherKey()));
+    m_breakdowns->showBreakdowns(byHour, byWeekday, byOther);
     if (!m_calendarMonth.isValid()) {
         // The month of the latest trade taken, else of today.
         const std::vector<int>& rows = m_selected.empty() ? m_trades->timeOrder() : m_selected;
