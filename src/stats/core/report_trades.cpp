@@ -352,7 +352,6 @@ QString ReportTrades::openTime(int row) const
     return cp1251::decode(t.data(), t.size());
 }
 
-
 QString ReportTrades::profitProblem(int row) const
 {
     if (profit(row))
