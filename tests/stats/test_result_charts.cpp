@@ -322,6 +322,7 @@ TEST(ReportsPageCharts, DrawdownAndHistogramUnderTheMetrics)
     EXPECT_EQ(drawdown->moneySeries()->count(), 4);
     EXPECT_EQ(drawdown->moneySeries()->at(2).y(), -150);
     EXPECT_EQ(drawdown->percentSeries().front()->count(), 4);
+    EXPECT_DOUBLE_EQ(drawdown->percentSeries().front()->at(2).y(), -150.0 / 1100 * 100);
     EXPECT_EQ(page.metricsModel().index(metricrow::Drawdown, 1).data().toString(), "150,00");
     EXPECT_EQ(widgetByName<QGroupBox>(&page, "GroupBox_Drawdown")->title(),
               "Просадка от пика баланса (наибольшая 150,00, 13,64%)");

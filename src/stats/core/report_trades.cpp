@@ -186,7 +186,6 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             m_rows[static_cast<size_t>(r)] = r;
         std::sort(m_rows.begin(), m_rows.end(), [&t](int a, int b) { return t.id(a) < t.id(b); });
     }
-    m_categories.reserve(static_cast<size_t>(rows) * ColumnCount);
     m_net.resize(static_cast<size_t>(rows));
     m_days.resize(static_cast<size_t>(rows));
     m_seconds.resize(static_cast<size_t>(rows));
@@ -261,29 +260,29 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
 
     // A text the digest keeps once is looked up once. A column with the same
     // text in every row (an annotation never written) is numbered at the
-    // first row, as it would be row by row, and given that number after.
-    constexpr int kVaries = std::numeric_limits<int>::min();
-    int fixed[ColumnCount];
-    std::fill(std::begin(fixed), std::end(fixed), kVaries);
+    // first row, as it would be row by row, and keeps that one number
+    // instead of one a row.
     std::vector<ByStoredText<int>> indexes(ColumnCount);
-    for (int row = 0; row < rows; ++row) {
-        const int d = at(row);
+    auto categoryOf = [&](int d, int c) {
+        const QByteArrayView bytes = t.bytes(d, kGrouped[c]);
+        return bytes.isNull() ? -1 : indexes[static_cast<size_t>(c)].get(bytes, [&](QByteArrayView b) { return textIndex(c, b); });
+    };
+    std::vector<int> varying;
+    if (rows > 0) {
         for (int c = 0; c < ColumnCount; ++c) {
-            if (row > 0 && fixed[c] != kVaries) {
-                m_categories.push_back(fixed[c]);
+            Categories& column = m_categories[c];
+            column.same = categoryOf(at(0), c);
+            if (t.sameText(kGrouped[c]))
                 continue;
-            }
-            const QByteArrayView bytes = t.bytes(d, kGrouped[c]);
-            if (bytes.isNull()) {
-                m_categories.push_back(-1);
-                continue;
-            }
-            m_categories.push_back(indexes[static_cast<size_t>(c)].get(bytes, [&](QByteArrayView b) { return textIndex(c, b); }));
+            varying.push_back(c);
+            column.rows.reserve(static_cast<size_t>(rows));
+            column.rows.push_back(column.same);
         }
-        if (row == 0) {
-            for (int c = 0; c < ColumnCount; ++c)
-                fixed[c] = t.sameText(kGrouped[c]) ? m_categories[static_cast<size_t>(c)] : kVaries;
-        }
+    }
+    for (int row = 1; row < rows; ++row) {
+        const int d = at(row);
+        for (const int c : varying)
+            m_categories[c].rows.push_back(categoryOf(d, c));
     }
     figuresInRuns();
     if (other.joinable())

@@ -45,7 +45,11 @@ public:
 
     // The text of a row's cell as a number into texts(): equal stored texts
     // have equal numbers; -1 for NULL.
-    int category(int row, Column column) const { return m_categories[static_cast<size_t>(row) * ColumnCount + column]; }
+    int category(int row, Column column) const
+    {
+        const Categories& c = m_categories[column];
+        return c.rows.empty() ? c.same : c.rows[static_cast<size_t>(row)];
+    }
     // Every distinct text of the grouped columns, in Windows-1251 bytes.
     const std::deque<std::string>& texts() const { return m_texts; }
 
@@ -119,7 +123,12 @@ private:
     LargeVector<int> m_seconds;
     LargeVector<quint8> m_sides;
     LargeVector<double> m_r;      // NaN without one
-    LargeVector<int> m_categories; // ColumnCount a row
+    // A column's numbers by row, or the one number of every row.
+    struct Categories {
+        int same = -1;
+        LargeVector<int> rows;
+    };
+    Categories m_categories[ColumnCount];
     std::deque<std::string> m_texts; // a deque: the views below stay valid
     std::unordered_map<std::string_view, int> m_textIndex;
     // The first few texts of each column, looked through before m_textIndex:

@@ -88,15 +88,9 @@ QLineSeries* DrawdownChartView::newPercentLine()
 void DrawdownChartView::showCurve(DrawdownCurve curve)
 {
     m_curve = std::move(curve);
-    m_moneyDepth.resize(m_curve.drawdown.size());
-    std::transform(m_curve.drawdown.begin(), m_curve.drawdown.end(), m_moneyDepth.begin(),
-                   [](double d) { return -d; });
-    m_percentDepth.resize(m_curve.percent.size());
-    std::transform(m_curve.percent.begin(), m_curve.percent.end(), m_percentDepth.begin(),
-                   [](double p) { return -p; });
     m_percentRuns.clear();
-    for (size_t k = 0; k < m_percentDepth.size(); ++k) {
-        if (std::isnan(m_percentDepth[k]))
+    for (size_t k = 0; k < m_curve.percent.size(); ++k) {
+        if (std::isnan(m_curve.percent[k]))
             continue;
         if (!m_percentRuns.empty() && (m_percentRuns.back().second + 1 == k || m_percentRuns.size() == kMaxPercentLines))
             m_percentRuns.back().second = k;
@@ -133,7 +127,11 @@ void DrawdownChartView::updateSeries()
 {
     const int columns = static_cast<int>(chart()->plotArea().width());
     const double fromX = m_axisX->min(), toX = m_axisX->max();
-    const QList<QPointF> money = shownPoints(m_moneyDepth, m_curve.times, fromX, toX, columns);
+    // The points of the depths are those of the drawdowns (a column's
+    // lowest and highest trade change places), turned over.
+    QList<QPointF> money = shownPoints(m_curve.drawdown, m_curve.times, fromX, toX, columns);
+    for (QPointF& p : money)
+        p.setY(-p.y());
     m_money->replace(money);
     m_zero->replace(money.isEmpty() ? QList<QPointF>()
                                     : QList<QPointF>{{money.front().x(), 0.0}, {money.back().x(), 0.0}});
@@ -146,9 +144,9 @@ void DrawdownChartView::updateSeries()
             xs.reserve(b - a + 1);
             ys.reserve(b - a + 1);
             for (size_t k = a; k <= b; ++k) {
-                if (!std::isnan(m_percentDepth[k])) {
+                if (!std::isnan(m_curve.percent[k])) {
                     xs.push_back(m_curve.times[k]);
-                    ys.push_back(m_percentDepth[k]);
+                    ys.push_back(-m_curve.percent[k]);
                 }
             }
             points = shownPoints(ys, xs, fromX, toX, columns);

@@ -38,10 +38,9 @@ private:
     void updateSeries();
     QLineSeries* newPercentLine();
 
+    // The curve as built; it is drawn turned over (the area hangs below 0).
     DrawdownCurve m_curve;
-    std::vector<double> m_moneyDepth;   // -drawdown: the area hangs below 0
-    std::vector<double> m_percentDepth; // -percent
-    // Stretches of m_percentDepth without NaN: first and last position.
+    // Stretches of the percentages without NaN: first and last position.
     std::vector<std::pair<size_t, size_t>> m_percentRuns;
     QLineSeries* m_money = nullptr;
     QLineSeries* m_zero = nullptr;

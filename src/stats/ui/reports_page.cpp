@@ -7,6 +7,7 @@
 #include "context/core/settings.h"
 #include "db/core/safe_file.h"
 #include "db/core/sqlite_database.h"
+#include "stats/core/account_trades.h"
 #include "stats/core/breakdown.h"
 #include "stats/core/category_report_model.h"
 #include "stats/core/trade_calendar.h"
@@ -305,6 +306,13 @@ void ReportsPage::rebuild()
     std::unique_ptr<ReportTrades> trades;
     std::vector<CashMovement> cash;
     try {
+        // When the account is read anew, the trades shown before go first:
+        // the new reading takes their memory instead of a large account
+        // being held twice over.
+        if (m_trades && !AccountTrades::isKept(m_journal.db(), m_journal.activeAccount)) {
+            m_trades.reset();
+            m_selected.clear();
+        }
         trades = std::make_unique<ReportTrades>(m_journal.db(), m_journal.activeAccount);
         cash = CashStore(m_journal.db()).list(m_journal.activeAccount);
         // The reports are grouped on a thread of their own while this one
