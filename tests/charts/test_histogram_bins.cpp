@@ -111,7 +111,7 @@ TEST(HistogramBins, ValuesOnAnEdgeCountAbove)
 
 TEST(HistogramBins, EmptyOneAndEqualValues)
 {
-    EXPECT_TRUE(histogramBins({}).bins.empty());
+    EXPECT_TRUE(histogramBins(std::vector<double>{}).bins.empty());
     EXPECT_TRUE(histogramBins({NAN}).bins.empty());
     struct Case {
         std::vector<double> values;

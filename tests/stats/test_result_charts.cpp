@@ -34,6 +34,8 @@
 
 namespace {
 
+std::vector<double> asVector(const LargeVector<double>& values) { return {values.begin(), values.end()}; }
+
 qint64 utc(const char* text)
 {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy.MM.dd hh:mm:ss"));
@@ -105,13 +107,13 @@ TEST_F(ResultChartsTest, DrawdownBelowTheRunningPeak)
     const DrawdownCurve c = buildDrawdownCurve(trades, QStringLiteral("1000"), {});
     ASSERT_TRUE(c.complete()) << c.problem.toStdString();
     // Balances 1100, 1050, 950, 1150 under peaks 1100, 1100, 1100, 1150.
-    EXPECT_EQ(c.drawdown, (std::vector<double>{0, 50, 150, 0}));
+    EXPECT_EQ(asVector(c.drawdown), (std::vector<double>{0, 50, 150, 0}));
     ASSERT_EQ(c.percent.size(), 4u);
     EXPECT_DOUBLE_EQ(c.percent[1], 50.0 / 1100 * 100);
     EXPECT_DOUBLE_EQ(c.percent[2], 150.0 / 1100 * 100);
     EXPECT_EQ(c.deepest, 150);
     EXPECT_EQ(c.deepestIndex, 2);
-    EXPECT_EQ(c.times, (std::vector<double>{double(utc("2013.05.10 09:00:00")), double(utc("2013.05.11 09:00:30")),
+    EXPECT_EQ(asVector(c.times), (std::vector<double>{double(utc("2013.05.10 09:00:00")), double(utc("2013.05.11 09:00:30")),
                                             double(utc("2013.05.12 00:00:00")), double(utc("2013.05.13 09:05:00"))}));
 }
 
@@ -185,7 +187,7 @@ TEST_F(ResultChartsTest, UnreadableMoneyAndBalance)
     const DrawdownCurve c = buildDrawdownCurve(trades, QStringLiteral("100"), {});
     EXPECT_FALSE(c.complete());
     EXPECT_EQ(c.problem, buildTradingMetrics(trades, QStringLiteral("100"), {}).problem);
-    EXPECT_EQ(c.drawdown, (std::vector<double>{0, 30}));
+    EXPECT_EQ(asVector(c.drawdown), (std::vector<double>{0, 30}));
     const DrawdownCurve bad = buildDrawdownCurve(trades, QStringLiteral("много"), {});
     EXPECT_EQ(bad.problem, "Начальный баланс не читается как число: \"много\"");
     EXPECT_TRUE(bad.drawdown.empty());
@@ -318,7 +320,7 @@ TEST(ReportsPageCharts, DrawdownAndHistogramUnderTheMetrics)
     auto* histogram = widgetByName<NetHistogramView>(&page, "Chart_Histogram");
     ASSERT_NE(drawdown, nullptr);
     ASSERT_NE(histogram, nullptr);
-    EXPECT_EQ(drawdown->curve().drawdown, (std::vector<double>{0, 50, 150, 0}));
+    EXPECT_EQ(asVector(drawdown->curve().drawdown), (std::vector<double>{0, 50, 150, 0}));
     EXPECT_EQ(drawdown->moneySeries()->count(), 4);
     EXPECT_EQ(drawdown->moneySeries()->at(2).y(), -150);
     EXPECT_EQ(drawdown->percentSeries().front()->count(), 4);
@@ -335,6 +337,36 @@ TEST(ReportsPageCharts, DrawdownAndHistogramUnderTheMetrics)
     EXPECT_GT(histogram->lossesOutline()->count(), 0);
     EXPECT_LE(histogram->moneyAxis()->min(), -100);
     EXPECT_GE(histogram->moneyAxis()->max(), 200);
+}
+
+// Percentages only where the peak was above 0: each stretch is a line of
+// its own, the last allowed one bridging the gaps of all the rest, drawn
+// turned over like the depths.
+TEST(ResultChartsWidgets, PercentStretchesAreDrawnTurnedOver)
+{
+    DrawdownCurve curve;
+    for (int k = 0; k < 40; ++k) {
+        curve.times.push_back(1.0e12 + k * 86'400'000.0);
+        curve.drawdown.push_back(k);
+        curve.percent.push_back(k % 2 ? NAN : k);
+    }
+    curve.deepest = 39;
+    curve.deepestPercent = 38;
+    DrawdownChartView view;
+    view.resize(900, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.showCurve(std::move(curve));
+    const std::vector<QLineSeries*>& lines = view.percentSeries();
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines.front()->count(), 1);
+    EXPECT_EQ(lines.front()->at(0).y(), 0);
+    EXPECT_EQ(lines[3]->at(0).y(), -6);
+    // The 16th line: the trades 30, 32, ... 38, the ones between left out.
+    QList<double> bridged;
+    for (const QPointF& p : lines.back()->points())
+        bridged.push_back(p.y());
+    EXPECT_EQ(bridged, (QList<double>{-30, -32, -34, -36, -38}));
 }
 
 } // namespace

@@ -15,11 +15,14 @@ constexpr double kLargest = 1e15;
 // their sorted order. The values are reordered: the neighbours are found
 // by selection, not by sorting them all (a million results: a few passes
 // instead of twenty).
-double quantile(std::vector<double>& values, double q)
+// The values before `from` are known to be no greater than those from it
+// on and to lie below the place sought: only the rest is reordered.
+double quantile(std::span<double> values, double q, size_t from = 0)
 {
     const double at = q * static_cast<double>(values.size() - 1);
     const size_t below = static_cast<size_t>(std::floor(at));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
+    std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(std::min(from, below)),
+                     values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
     const double low = values[below];
     // The next in order is the least of those after it.
     const double high = below + 1 < values.size()
@@ -37,10 +40,13 @@ double edgeIndex(double value, double width) { return std::floor(value / width +
 
 } // namespace
 
-Histogram histogramBins(std::vector<double> values, int maxBins)
+Histogram histogramBins(std::vector<double> values, int maxBins) { return histogramBins(std::span<double>(values), maxBins); }
+
+Histogram histogramBins(std::span<double> all, int maxBins)
 {
     maxBins = std::max(1, maxBins);
-    std::erase_if(values, [](double v) { return !std::isfinite(v) || std::abs(v) > kLargest; });
+    const auto kept = std::remove_if(all.begin(), all.end(), [](double v) { return !std::isfinite(v) || std::abs(v) > kLargest; });
+    const std::span<double> values = all.first(static_cast<size_t>(kept - all.begin()));
     Histogram h;
     if (values.empty())
         return h;
@@ -48,7 +54,12 @@ Histogram histogramBins(std::vector<double> values, int maxBins)
     const double low = *lowest, high = *highest;
     const double n = static_cast<double>(values.size());
 
-    double width = 2 * (quantile(values, 0.75) - quantile(values, 0.25)) / std::cbrt(n);
+    // The lower quartile first: the upper one is then sought among the
+    // values above it only.
+    const double lowerQuartile = quantile(values, 0.25);
+    const size_t aboveLower = static_cast<size_t>(std::floor(0.25 * static_cast<double>(values.size() - 1))) + 1;
+    const double upperQuartile = quantile(values, 0.75, aboveLower);
+    double width = 2 * (upperQuartile - lowerQuartile) / std::cbrt(n);
     if (!(width > 0)) // most values equal: Sturges' count over the whole spread
         width = (high - low) / std::ceil(std::log2(n) + 1);
     if (!(width > 0)) // all equal: one bin as wide as the value's size

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 // The bins of a histogram of money amounts. Their width is the Freedman-
@@ -20,5 +21,8 @@ struct Histogram {
     int largestCount = 0;
 };
 
-// Values that are not finite are left out.
+// Values that are not finite are left out. The span's values are
+// reordered: a caller with a million of them lends its own buffer instead
+// of a copy being made.
+Histogram histogramBins(std::span<double> values, int maxBins = 40);
 Histogram histogramBins(std::vector<double> values, int maxBins = 40);

@@ -83,11 +83,11 @@ DrawdownCurve buildDrawdownCurve(const ReportTrades& trades, const QString& init
 
 Histogram buildNetHistogram(const ReportTrades& trades, int maxBins)
 {
-    std::vector<double> nets;
+    LargeVector<double> nets;
     nets.reserve(static_cast<size_t>(trades.count()));
     for (int row = 0; row < trades.count(); ++row) {
         if (const std::optional<double> net = trades.net(row))
             nets.push_back(*net);
     }
-    return histogramBins(std::move(nets), maxBins);
+    return histogramBins(std::span<double>(nets), maxBins);
 }

@@ -2,6 +2,7 @@
 
 #include "charts/core/histogram_bins.h"
 #include "db/core/cash_store.h"
+#include "db/core/large_pages.h"
 #include "db/core/partial_result.h"
 
 #include <QString>
@@ -18,9 +19,10 @@ class ReportTrades;
 // is no gain or loss of the trading); each trade adds its net result. A
 // trade whose money does not read is left out, and the problem names it.
 struct DrawdownCurve : PartialResult {
-    std::vector<double> times;    // the trade's open time (chart_times.h), ascending
-    std::vector<double> drawdown; // peak - balance, 0 or more
-    std::vector<double> percent;  // drawdown / peak * 100; NaN where the peak is 0 or below
+    // A value per trade, in buffers for many megabytes (large_pages.h).
+    LargeVector<double> times;    // the trade's open time (chart_times.h), ascending
+    LargeVector<double> drawdown; // peak - balance, 0 or more
+    LargeVector<double> percent;  // drawdown / peak * 100; NaN where the peak is 0 or below
     // The deepest point: its drawdown and percent (NaN as above), and its
     // position in the vectors (-1 without a drawdown).
     double deepest = 0;

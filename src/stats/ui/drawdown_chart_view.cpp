@@ -104,7 +104,7 @@ void DrawdownChartView::showCurve(DrawdownCurve curve)
 
 void DrawdownChartView::setRanges()
 {
-    const std::vector<double>& t = m_curve.times;
+    const LargeVector<double>& t = m_curve.times;
     const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();
     const qint64 first = t.empty() ? now : static_cast<qint64>(t.front());
     const qint64 last = t.empty() ? now : static_cast<qint64>(t.back());
@@ -139,17 +139,24 @@ void DrawdownChartView::updateSeries()
         QList<QPointF> points;
         if (i < m_percentRuns.size()) {
             const auto [a, b] = m_percentRuns[i];
-            // The stretch's own values; a bridged gap (NaN) is left out.
-            std::vector<double> xs, ys;
-            xs.reserve(b - a + 1);
-            ys.reserve(b - a + 1);
-            for (size_t k = a; k <= b; ++k) {
-                if (!std::isnan(m_curve.percent[k])) {
-                    xs.push_back(m_curve.times[k]);
-                    ys.push_back(-m_curve.percent[k]);
+            const size_t n = b - a + 1;
+            const std::span<const double> percent(m_curve.percent.data() + a, n), times(m_curve.times.data() + a, n);
+            if (std::none_of(percent.begin(), percent.end(), [](double p) { return std::isnan(p); })) {
+                points = shownPoints(percent, times, fromX, toX, columns);
+            } else {
+                // A bridged gap (NaN) is left out of the stretch.
+                std::vector<double> xs, ys;
+                for (size_t k = 0; k < n; ++k) {
+                    if (!std::isnan(percent[k])) {
+                        xs.push_back(times[k]);
+                        ys.push_back(percent[k]);
+                    }
                 }
+                points = shownPoints(ys, xs, fromX, toX, columns);
             }
-            points = shownPoints(ys, xs, fromX, toX, columns);
+            // Turned over as the depths are.
+            for (QPointF& p : points)
+                p.setY(-p.y());
         }
         m_percent[i]->replace(points);
     }
