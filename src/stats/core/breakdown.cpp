@@ -30,12 +30,11 @@ const char16_t* const kWeekdays[7] = {u"Пн", u"Вт", u"Ср", u"Чт", u"Пт
 
 void add(BreakdownRow& g, double net)
 {
+    // Without a branch: gains and losses come in no order to guess.
     ++g.trades;
     g.net += net;
-    if (net > 0)
-        ++g.wins;
-    else if (net < 0)
-        ++g.losses;
+    g.wins += net > 0;
+    g.losses += net < 0;
 }
 
 } // namespace

@@ -23,14 +23,14 @@ struct CategoryRow {
 
     void add(double profit)
     {
+        // Without a branch: gains and losses come in no order to guess
+        // (adding 0.0 leaves a sum as it is).
+        const bool win = profit > 0, loss = profit < 0;
         ++total;
-        if (profit > 0) {
-            ++wins;
-            winSum += profit;
-        } else if (profit < 0) {
-            ++losses;
-            lossSum += profit;
-        }
+        wins += win;
+        losses += loss;
+        winSum += win ? profit : 0.0;
+        lossSum += loss ? profit : 0.0;
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -135,7 +136,7 @@ TradingMetrics buildTradingMetrics(const ReportTrades& trades, const std::vector
 
     int wins = 0, losses = 0;
     double winSum = 0, lossSum = 0;
-    std::optional<double> largestWin, largestLoss;
+    double highestWin = -std::numeric_limits<double>::infinity(), lowestLoss = std::numeric_limits<double>::infinity();
     int winRun = 0, lossRun = 0, longestWinRun = 0, longestLossRun = 0;
     double balance = start, peak = start;
     int peakRow = -1;
@@ -172,22 +173,19 @@ TradingMetrics buildTradingMetrics(const ReportTrades& trades, const std::vector
         }
         if (nextCash != cash.end())
             addCashUpTo(trades.openTimeBytes(row));
+        // Gains and losses come in no order a branch could guess: each
+        // figure takes the trade or keeps its value (adding 0.0 to a sum
+        // leaves it as it is).
         const double p = *net;
-        if (p > 0) {
-            ++wins;
-            winSum += p;
-            largestWin = std::max(largestWin.value_or(p), p);
-            ++winRun;
-            lossRun = 0;
-        } else if (p < 0) {
-            ++losses;
-            lossSum += p;
-            largestLoss = std::min(largestLoss.value_or(p), p);
-            ++lossRun;
-            winRun = 0;
-        } else {
-            winRun = lossRun = 0;
-        }
+        const bool win = p > 0, loss = p < 0;
+        wins += win;
+        losses += loss;
+        winSum += win ? p : 0.0;
+        lossSum += loss ? p : 0.0;
+        highestWin = win ? std::max(highestWin, p) : highestWin;
+        lowestLoss = loss ? std::min(lowestLoss, p) : lowestLoss;
+        winRun = win ? winRun + 1 : 0;
+        lossRun = loss ? lossRun + 1 : 0;
         longestWinRun = std::max(longestWinRun, winRun);
         longestLossRun = std::max(longestLossRun, lossRun);
 
@@ -212,6 +210,8 @@ TradingMetrics buildTradingMetrics(const ReportTrades& trades, const std::vector
         }
     }
 
+    const std::optional<double> largestWin = wins > 0 ? std::optional<double>(highestWin) : std::nullopt;
+    const std::optional<double> largestLoss = losses > 0 ? std::optional<double>(lowestLoss) : std::nullopt;
     const int n = static_cast<int>(rows.size()) - unreadable;
     const double net = winSum + lossSum;
     QStringList values(metricrow::Count);
