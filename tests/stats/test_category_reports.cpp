@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 #include <vector>
 
@@ -389,6 +391,28 @@ TEST_F(CategoryReportsTest, ALargeAccountIsTheSumOfItsTrades)
         EXPECT_EQ(m.months[k].month, month);
         EXPECT_NEAR(m.months[k].result, sum / 100.0, 1e-6) << month.toString().toStdString();
         ++k;
+    }
+
+    // One trade out of time order, the first of a run of rows that the
+    // reading's threads take in turn: only a look across the runs sees it.
+    journal->db().executeStatement(QStringLiteral("UPDATE t_sdelki SET OpenTime = '2012.12.31 00:00' WHERE Ticket = '116384'"));
+    const ReportTrades trades(journal->db(), QStringLiteral("1"));
+    const std::vector<int>& order = trades.timeOrder();
+    ASSERT_EQ(order.size(), size_t(kTrades));
+    EXPECT_EQ(order.front(), 16384);
+    EXPECT_EQ(order[1], 0);
+    EXPECT_EQ(order.back(), kTrades - 1);
+
+    // What a column holds, as the reading noted it, is what its rows hold
+    // (the filter's choices): a NULL, an empty text, texts read in parts.
+    for (int c = 0; c < ReportTrades::ColumnCount; ++c) {
+        const auto column = static_cast<ReportTrades::Column>(c);
+        std::set<int> held;
+        for (int row = 0; row < trades.count(); ++row)
+            held.insert(trades.category(row, column));
+        const std::vector<int>& noted = trades.columnTexts(column);
+        EXPECT_EQ(std::set<int>(noted.begin(), noted.end()), held) << "column " << c;
+        EXPECT_EQ(noted.size(), held.size()) << "column " << c;
     }
 }
 

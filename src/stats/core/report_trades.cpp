@@ -202,9 +202,15 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
         QByteArrayView lastDay;
         int lastDayNumber = kNoDay;
     };
+    // Whether the rows come in the order of their open times (compared as
+    // texts, as below), found out as each run reads the times anyway.
+    std::atomic<bool> inTimeOrder{true};
     auto figures = [&](FigureState& state, int from, int to) {
         using N = AccountTrades::Numbers;
         auto price = [](QByteArrayView bytes) { return readPrice(bytes).value_or(kNaN); };
+        const auto timeOf = [](QByteArrayView time) { return std::string_view(time.data(), static_cast<size_t>(time.size())); };
+        std::string_view previousTime = from > 0 ? timeOf(openTimeBytes(from - 1)) : std::string_view();
+        bool ordered = true;
         for (int row = from; row < to; ++row) {
             const int d = at(row);
             const size_t i = static_cast<size_t>(row);
@@ -230,6 +236,9 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             const double stop = state.prices[2].get(t.bytes(d, A::Sl), price);
             m_r[i] = rMultiple(side, open, close, stop).value_or(kNaN);
             const QByteArrayView time = t.bytes(d, A::OpenTime);
+            const std::string_view timeText = timeOf(time.isNull() ? QByteArrayView("", 0) : time);
+            ordered = ordered && !(timeText < previousTime);
+            previousTime = timeText;
             if (!state.lastDay.isEmpty() && time.size() >= 10 && time.first(10) == state.lastDay) {
                 m_days[i] = state.lastDayNumber;
                 m_seconds[i] = secondOfDay(time);
@@ -243,6 +252,8 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
                 m_seconds[i] = kNoTime;
             }
         }
+        if (!ordered)
+            inTimeOrder.store(false, std::memory_order_relaxed);
     };
     std::atomic<int> nextRun{0};
     auto figuresInRuns = [&] {
@@ -262,10 +273,23 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
     // text in every row (an annotation never written) is numbered at the
     // first row, as it would be row by row, and keeps that one number
     // instead of one a row.
+    //
+    // Every number a column's rows get passes through here (a text is
+    // numbered before a row has its number, a NULL is noted), which is
+    // what the column holds: columnTexts().
     std::vector<ByStoredText<int>> indexes(ColumnCount);
+    bool nulls[ColumnCount] = {};
     auto categoryOf = [&](int d, int c) {
         const QByteArrayView bytes = t.bytes(d, kGrouped[c]);
-        return bytes.isNull() ? -1 : indexes[static_cast<size_t>(c)].get(bytes, [&](QByteArrayView b) { return textIndex(c, b); });
+        if (bytes.isNull()) {
+            nulls[c] = true;
+            return -1;
+        }
+        return indexes[static_cast<size_t>(c)].get(bytes, [&](QByteArrayView b) {
+            const int index = textIndex(c, b);
+            m_columnTextsSeen[c].push_back(index);
+            return index;
+        });
     };
     std::vector<int> varying;
     if (rows > 0) {
@@ -284,6 +308,13 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
         for (const int c : varying)
             m_categories[c].rows.push_back(categoryOf(d, c));
     }
+    for (int c = 0; c < ColumnCount; ++c) {
+        std::vector<int>& seen = m_columnTextsSeen[c];
+        if (nulls[c])
+            seen.push_back(-1);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    }
     figuresInRuns();
     if (other.joinable())
         other.join();
@@ -294,13 +325,13 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
     m_timeOrder.resize(m_net.size());
     for (size_t i = 0; i < m_timeOrder.size(); ++i)
         m_timeOrder[i] = static_cast<int>(i);
-    const auto timeOf = [this](int row) {
-        const QByteArrayView t = openTimeBytes(row);
-        return std::string_view(t.data(), static_cast<size_t>(t.size()));
-    };
-    const auto earlier = [&timeOf](int a, int b) { return timeOf(a) < timeOf(b); };
-    if (!std::is_sorted(m_timeOrder.begin(), m_timeOrder.end(), earlier))
-        std::stable_sort(m_timeOrder.begin(), m_timeOrder.end(), earlier);
+    if (!inTimeOrder.load()) {
+        const auto timeOf = [this](int row) {
+            const QByteArrayView t = openTimeBytes(row);
+            return std::string_view(t.data(), static_cast<size_t>(t.size()));
+        };
+        std::stable_sort(m_timeOrder.begin(), m_timeOrder.end(), [&timeOf](int a, int b) { return timeOf(a) < timeOf(b); });
+    }
 }
 
 ReportTrades::~ReportTrades() = default;

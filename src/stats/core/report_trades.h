@@ -52,6 +52,10 @@ public:
     }
     // Every distinct text of the grouped columns, in Windows-1251 bytes.
     const std::deque<std::string>& texts() const { return m_texts; }
+    // The numbers category() gives in a column over all the rows, each once
+    // (-1 among them when a row has NULL), in no particular order: what a
+    // column holds without a look at every row.
+    const std::vector<int>& columnTexts(Column column) const { return m_columnTextsSeen[column]; }
 
     // The stored open time in Windows-1251 bytes; empty for NULL.
     QByteArrayView openTimeBytes(int row) const;
@@ -138,5 +142,6 @@ private:
         int index;
     };
     std::vector<Known> m_columnTexts[ColumnCount];
+    std::vector<int> m_columnTextsSeen[ColumnCount];
     std::vector<int> m_timeOrder;
 };

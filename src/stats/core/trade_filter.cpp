@@ -80,10 +80,12 @@ bool takesAnnotation(const ReportTrades& trades, int row, AnnotationField field,
 
 } // namespace
 
+ReportTrades::Column annotationColumn(AnnotationField field) { return kFieldColumns[static_cast<int>(field)]; }
+
 void annotationTexts(const ReportTrades& trades, int row, AnnotationField field, int out[2], int& count)
 {
     count = 0;
-    out[count++] = trades.category(row, kFieldColumns[static_cast<int>(field)]);
+    out[count++] = trades.category(row, annotationColumn(field));
     if (field == AnnotationField::Errors)
         out[count++] = trades.category(row, ReportTrades::Pravilo);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/core/report_trades.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -8,8 +10,6 @@
 #include <array>
 #include <optional>
 #include <vector>
-
-class ReportTrades;
 
 // The annotation fields a trader filters and breaks results down by. Errors
 // are the psychological and the technical one together: a trade has the
@@ -53,3 +53,5 @@ std::vector<int> selectTrades(const ReportTrades& trades, const TradeFilter& fil
 // The stored texts of a field, in Windows-1251, that a row's trade has: one
 // for every field but errors, which has up to two. -1 for a NULL.
 void annotationTexts(const ReportTrades& trades, int row, AnnotationField field, int out[2], int& count);
+// The column of a field (errors: and Pravilo besides).
+ReportTrades::Column annotationColumn(AnnotationField field);

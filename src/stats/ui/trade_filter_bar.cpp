@@ -157,33 +157,26 @@ void TradeFilterBar::changed()
 void TradeFilterBar::setChoices(const ReportTrades& trades)
 {
     const auto& texts = trades.texts();
-    std::set<QString> symbols;
-    std::array<std::set<QString>, kAnnotationFieldCount> fields;
     const auto textOf = [&texts](int t) {
         return t < 0 ? QString() : cp1251::decode(texts[static_cast<size_t>(t)].data(), qsizetype(texts[static_cast<size_t>(t)].size()));
     };
-    // Each stored text is decoded once per field, not once per trade.
-    std::array<std::vector<char>, kAnnotationFieldCount + 1> done;
-    for (auto& d : done)
-        d.assign(texts.size() + 1, 0);
-    const auto once = [&](int column, int t) {
-        char& d = done[static_cast<size_t>(column)][t < 0 ? texts.size() : static_cast<size_t>(t)];
-        const bool first = !d;
-        d = 1;
-        return first;
-    };
-    for (int row = 0; row < trades.count(); ++row) {
-        const int item = trades.category(row, ReportTrades::Item);
-        if (once(kAnnotationFieldCount, item))
-            symbols.insert(textOf(item));
-        for (int f = 0; f < kAnnotationFieldCount; ++f) {
-            int t[2], n = 0;
-            annotationTexts(trades, row, static_cast<AnnotationField>(f), t, n);
-            for (int k = 0; k < n; ++k) {
-                if (once(f, t[k]))
-                    fields[static_cast<size_t>(f)].insert(textOf(t[k]));
-            }
+    // What each column holds, as the reading found it: the choices of a
+    // million trades without a look at each.
+    const auto textsOf = [&](std::initializer_list<ReportTrades::Column> columns) {
+        std::set<QString> found;
+        for (const ReportTrades::Column column : columns) {
+            for (const int t : trades.columnTexts(column))
+                found.insert(textOf(t));
         }
+        return found;
+    };
+    const std::set<QString> symbols = textsOf({ReportTrades::Item});
+    std::array<std::set<QString>, kAnnotationFieldCount> fields;
+    for (int f = 0; f < kAnnotationFieldCount; ++f) {
+        const AnnotationField field = static_cast<AnnotationField>(f);
+        fields[static_cast<size_t>(f)] = field == AnnotationField::Errors
+            ? textsOf({annotationColumn(field), ReportTrades::Pravilo})
+            : textsOf({annotationColumn(field)});
     }
     m_showing = true;
     QList<ChoiceButton::Choice> symbolChoices;
