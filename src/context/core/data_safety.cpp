@@ -16,6 +16,12 @@
 #include <optional>
 #include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 JournalLock::JournalLock(const QString& appDir)
     : m_lock(std::make_unique<QLockFile>(journalLockFile(appDir)))
 {
@@ -117,6 +123,12 @@ IntegrityCheck::IntegrityCheck(TSQLiteDatabase& db, const QString& appDir, std::
     // The gate holds the state, not this object: it may outlive it.
     db.setWriteGate([state = m_state] { state->beforeWrite(); });
     m_state->thread = std::thread([state = m_state.get(), onDamage = std::move(onDamage)] {
+#ifdef Q_OS_LINUX
+        // The check yields to the work the trader waits for (a large
+        // account read on every core as the window opens): on a busy
+        // machine it takes the time left over; on an idle one, any.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
         const JournalFileCheck check = checkJournalFile(state->path);
         state->set(check);
         if (check.state == JournalFileCheck::State::Damaged && onDamage)
