@@ -617,7 +617,8 @@ TEST(AccountsPageNoDatabase, LoadingReportsTheFailure)
 // The curve of a large account is read on a thread of its own (the bound
 // lowered here): the count at once and the old curve gone, then the curve
 // the page reads at once for a smaller account; an account chosen while a
-// curve is read stops that reading, and only the last one is drawn.
+// curve is read stops that reading, and only the last one is drawn; a
+// reading the trader turned away from is done again when the page is shown.
 TEST_F(AccountsPageTest, ALargeAccountsCurveIsReadOnAThread)
 {
     const QString a = insertAccount(db, QStringLiteral("Большой"), QStringLiteral("демо"), QStringLiteral("открыт"),
@@ -647,5 +648,17 @@ TEST_F(AccountsPageTest, ALargeAccountsCurveIsReadOnAThread)
     QTest::qWait(50);
     EXPECT_EQ(curveValues(), std::vector<double>({101}));
     EXPECT_EQ(label("Label_Sdelki")->text(), QStringLiteral("Сделок на счете: 1"));
+
+    // Turned away from while the large account's curve is read: read again
+    // when the page is shown.
+    page->show();
+    clickRow(0);
+    EXPECT_TRUE(page->curveReading());
+    page->hide();
+    EXPECT_FALSE(page->curveReading());
+    page->show();
+    EXPECT_TRUE(page->curveReading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->curveReading(); }, 10000));
+    EXPECT_EQ(curveValues(), std::vector<double>({1010, 1005, 1025.5}));
     EXPECT_EQ(prompts.messages.size(), 0u);
 }

@@ -115,6 +115,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Draws the curve that changed while another page was on screen.
     void showEvent(QShowEvent* event) override;
+    // A curve still being read when the trader turns to another page is
+    // read again when this one is shown: the page turned to (a large
+    // account's trades) gets the cores.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showDetails(const AccountRecord& account);

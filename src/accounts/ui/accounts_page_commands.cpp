@@ -237,6 +237,15 @@ void AccountsPage::showEvent(QShowEvent* event)
         drawAccountCurve();
 }
 
+void AccountsPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_curveReading.running()) {
+        m_curveReading.stop();
+        m_curveStale = true;
+    }
+}
+
 void AccountsPage::fitCurveAxes(const std::vector<double>& values)
 {
     // Trade numbers along the bottom, money up the side, so that the curve
