@@ -12,12 +12,16 @@ constexpr double kCent = 0.01;
 constexpr double kLargest = 1e15;
 
 // The q-quantile of the values, between the neighbours it falls between in
-// their sorted order. The values are reordered: the neighbours are found
-// by selection, not by sorting them all (a million results: a few passes
-// instead of twenty).
-// The values before `from` are known to be no greater than those from it
-// on and to lie below the place sought: only the rest is reordered.
-double quantile(std::span<double> values, double q, size_t from = 0)
+// their sorted order, and the place of the lower neighbour. The values are
+// reordered: the neighbours are found by selection, not by sorting them all
+// (a million results: a few passes instead of twenty). The values before
+// `from` are known to be no greater than the rest and to lie below the
+// place sought: only the rest is reordered.
+struct Quantile {
+    double value = 0;
+    size_t below = 0;
+};
+Quantile quantile(std::span<double> values, double q, size_t from = 0)
 {
     const double at = q * static_cast<double>(values.size() - 1);
     const size_t below = static_cast<size_t>(std::floor(at));
@@ -28,7 +32,15 @@ double quantile(std::span<double> values, double q, size_t from = 0)
     const double high = below + 1 < values.size()
         ? *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end())
         : low;
-    return low + (high - low) * (at - static_cast<double>(below));
+    return {low + (high - low) * (at - static_cast<double>(below)), below};
+}
+
+// The lower quartile first: the upper one is then sought among the values
+// above it only.
+double interquartileRange(std::span<double> values)
+{
+    const Quantile lower = quantile(values, 0.25);
+    return quantile(values, 0.75, lower.below + 1).value - lower.value;
 }
 
 // The smallest round step of at least `least`.
@@ -54,12 +66,7 @@ Histogram histogramBins(std::span<double> all, int maxBins)
     const double low = *lowest, high = *highest;
     const double n = static_cast<double>(values.size());
 
-    // The lower quartile first: the upper one is then sought among the
-    // values above it only.
-    const double lowerQuartile = quantile(values, 0.25);
-    const size_t aboveLower = static_cast<size_t>(std::floor(0.25 * static_cast<double>(values.size() - 1))) + 1;
-    const double upperQuartile = quantile(values, 0.75, aboveLower);
-    double width = 2 * (upperQuartile - lowerQuartile) / std::cbrt(n);
+    double width = 2 * interquartileRange(values) / std::cbrt(n);
     if (!(width > 0)) // most values equal: Sturges' count over the whole spread
         width = (high - low) / std::ceil(std::log2(n) + 1);
     if (!(width > 0)) // all equal: one bin as wide as the value's size

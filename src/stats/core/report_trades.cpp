@@ -120,6 +120,10 @@ int secondOfDay(QByteArrayView t)
     return h * 3600 + m * 60 + s;
 }
 
+// Stored bytes as a text that compares as SQLite compares texts (a NULL:
+// empty).
+std::string_view textOf(QByteArrayView bytes) { return std::string_view(bytes.data(), static_cast<size_t>(bytes.size())); }
+
 // Trades from which their figures are worked out on a thread of their own.
 constexpr int kThreadFrom = 50000;
 
@@ -208,8 +212,7 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
     auto figures = [&](FigureState& state, int from, int to) {
         using N = AccountTrades::Numbers;
         auto price = [](QByteArrayView bytes) { return readPrice(bytes).value_or(kNaN); };
-        const auto timeOf = [](QByteArrayView time) { return std::string_view(time.data(), static_cast<size_t>(time.size())); };
-        std::string_view previousTime = from > 0 ? timeOf(openTimeBytes(from - 1)) : std::string_view();
+        std::string_view previousTime = from > 0 ? textOf(openTimeBytes(from - 1)) : std::string_view();
         bool ordered = true;
         for (int row = from; row < to; ++row) {
             const int d = at(row);
@@ -236,7 +239,7 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
             const double stop = state.prices[2].get(t.bytes(d, A::Sl), price);
             m_r[i] = rMultiple(side, open, close, stop).value_or(kNaN);
             const QByteArrayView time = t.bytes(d, A::OpenTime);
-            const std::string_view timeText = timeOf(time.isNull() ? QByteArrayView("", 0) : time);
+            const std::string_view timeText = textOf(time);
             ordered = ordered && !(timeText < previousTime);
             previousTime = timeText;
             if (!state.lastDay.isEmpty() && time.size() >= 10 && time.first(10) == state.lastDay) {
@@ -326,11 +329,8 @@ ReportTrades::ReportTrades(std::shared_ptr<AccountTrades> digest)
     for (size_t i = 0; i < m_timeOrder.size(); ++i)
         m_timeOrder[i] = static_cast<int>(i);
     if (!inTimeOrder.load()) {
-        const auto timeOf = [this](int row) {
-            const QByteArrayView t = openTimeBytes(row);
-            return std::string_view(t.data(), static_cast<size_t>(t.size()));
-        };
-        std::stable_sort(m_timeOrder.begin(), m_timeOrder.end(), [&timeOf](int a, int b) { return timeOf(a) < timeOf(b); });
+        std::stable_sort(m_timeOrder.begin(), m_timeOrder.end(),
+                         [this](int a, int b) { return textOf(openTimeBytes(a)) < textOf(openTimeBytes(b)); });
     }
 }
 
@@ -344,7 +344,7 @@ qint64 ReportTrades::id(int row) const { return m_digest->id(at(row)); }
 int ReportTrades::textIndex(int column, QByteArrayView bytes)
 {
     constexpr size_t kFew = 16;
-    const std::string_view key(bytes.data(), static_cast<size_t>(bytes.size()));
+    const std::string_view key = textOf(bytes);
     std::vector<Known>& few = m_columnTexts[column];
     for (const Known& k : few) {
         if (k.text == key)

@@ -12,6 +12,8 @@ namespace {
 constexpr ReportTrades::Column kFieldColumns[kAnnotationFieldCount] = {
     ReportTrades::Strategia, ReportTrades::Verno, ReportTrades::Taktika,
     ReportTrades::Pravilo2,  ReportTrades::Psixo, ReportTrades::Ocenka};
+// Errors: the psychological one (its column above) and the technical one.
+constexpr ReportTrades::Column kErrorColumns[] = {ReportTrades::Psixo, ReportTrades::Pravilo};
 
 const char* const kFieldKeys[kAnnotationFieldCount] = {"timeframe", "market", "entry", "exit", "errors", "rating"};
 
@@ -80,14 +82,18 @@ bool takesAnnotation(const ReportTrades& trades, int row, AnnotationField field,
 
 } // namespace
 
-ReportTrades::Column annotationColumn(AnnotationField field) { return kFieldColumns[static_cast<int>(field)]; }
+std::span<const ReportTrades::Column> annotationColumns(AnnotationField field)
+{
+    if (field == AnnotationField::Errors)
+        return kErrorColumns;
+    return std::span<const ReportTrades::Column>(&kFieldColumns[static_cast<int>(field)], 1);
+}
 
 void annotationTexts(const ReportTrades& trades, int row, AnnotationField field, int out[2], int& count)
 {
     count = 0;
-    out[count++] = trades.category(row, annotationColumn(field));
-    if (field == AnnotationField::Errors)
-        out[count++] = trades.category(row, ReportTrades::Pravilo);
+    for (const ReportTrades::Column column : annotationColumns(field))
+        out[count++] = trades.category(row, column);
 }
 
 bool TradeFilter::isEmpty() const { return *this == TradeFilter(); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The annotation fields a trader filters and breaks results down by. Errors
@@ -53,5 +54,6 @@ std::vector<int> selectTrades(const ReportTrades& trades, const TradeFilter& fil
 // The stored texts of a field, in Windows-1251, that a row's trade has: one
 // for every field but errors, which has up to two. -1 for a NULL.
 void annotationTexts(const ReportTrades& trades, int row, AnnotationField field, int out[2], int& count);
-// The column of a field (errors: and Pravilo besides).
-ReportTrades::Column annotationColumn(AnnotationField field);
+// The grouped columns a field's texts are stored in: one for every field
+// but errors, which has two.
+std::span<const ReportTrades::Column> annotationColumns(AnnotationField field);

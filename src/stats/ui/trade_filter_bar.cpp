@@ -162,7 +162,7 @@ void TradeFilterBar::setChoices(const ReportTrades& trades)
     };
     // What each column holds, as the reading found it: the choices of a
     // million trades without a look at each.
-    const auto textsOf = [&](std::initializer_list<ReportTrades::Column> columns) {
+    const auto textsOf = [&](std::span<const ReportTrades::Column> columns) {
         std::set<QString> found;
         for (const ReportTrades::Column column : columns) {
             for (const int t : trades.columnTexts(column))
@@ -170,14 +170,11 @@ void TradeFilterBar::setChoices(const ReportTrades& trades)
         }
         return found;
     };
-    const std::set<QString> symbols = textsOf({ReportTrades::Item});
+    constexpr ReportTrades::Column kSymbols[] = {ReportTrades::Item};
+    const std::set<QString> symbols = textsOf(kSymbols);
     std::array<std::set<QString>, kAnnotationFieldCount> fields;
-    for (int f = 0; f < kAnnotationFieldCount; ++f) {
-        const AnnotationField field = static_cast<AnnotationField>(f);
-        fields[static_cast<size_t>(f)] = field == AnnotationField::Errors
-            ? textsOf({annotationColumn(field), ReportTrades::Pravilo})
-            : textsOf({annotationColumn(field)});
-    }
+    for (int f = 0; f < kAnnotationFieldCount; ++f)
+        fields[static_cast<size_t>(f)] = textsOf(annotationColumns(static_cast<AnnotationField>(f)));
     m_showing = true;
     QList<ChoiceButton::Choice> symbolChoices;
     for (const QString& s : symbols)
