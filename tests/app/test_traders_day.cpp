@@ -19,6 +19,7 @@
 #include "pictures/ui/color_box.h"
 #include "notebook/ui/notebook_page.h"
 #include "stats/ui/analysis_page.h"
+#include "stats/ui/choice_button.h"
 #include "stats/core/category_report_model.h"
 #include "stats/ui/days_page.h"
 #include "stats/ui/month_chart_view.h"
@@ -525,6 +526,28 @@ TEST_F(TradersDay, AccountStatementPagesAnnotationAndRestarts)
         s.visit(TForm1::PageDays); // from the same reading, at once
         EXPECT_FALSE(widgetByName<QLabel>(&w, "Label_Loading")->isVisible());
         s.visit(TForm1::PageTrades);
+        // "Отчеты" from the same reading: the statement's result and profit
+        // factor, and the filter offers each of its 33 symbols.
+        s.visit(TForm1::PageReports);
+        ReportsPage& reports = *w.reportsPage();
+        const QAbstractItemModel* figures = widgetByName<QTableView>(&reports, "StringGrid_Metrics")->model();
+        EXPECT_EQ(figures->index(2, 1).data().toString(), QStringLiteral("24,17"));
+        EXPECT_EQ(figures->index(3, 1).data().toString(), QStringLiteral("1,12"));
+        int symbols = 0;
+        for (QAction* a : widgetByName<ChoiceButton>(&reports, "Button_FilterSymbols")->choicesMenu()->actions())
+            symbols += a->isCheckable() ? 1 : 0;
+        EXPECT_EQ(symbols, 33);
+        // The account chosen again and the manager left at once: the curve
+        // is read again when the manager is back.
+        s.visit(TForm1::PageAccounts);
+        clickRow(widgetByName<QTableView>(w.accountsPage(), "ListView1"), 0);
+        EXPECT_TRUE(w.accountsPage()->curveReading());
+        s.visit(TForm1::PageTrades);
+        EXPECT_FALSE(w.accountsPage()->curveReading());
+        s.visit(TForm1::PageAccounts);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.accountsPage()->curveReading(); }, 20000));
+        ASSERT_FALSE(w.accountsPage()->balanceSeries()->points().isEmpty());
+        EXPECT_NEAR(w.accountsPage()->balanceSeries()->points().back().y(), 524.17, 1e-6);
     }
 }
 
